@@ -141,16 +141,17 @@ namespace
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, {}, nullptr, nullptr);
     }
 
-    /** A name without an extension gets ".rilo", the extension that the Load
-        dialog shows; since the dialog asked about replacing the name as typed,
-        replacing a file of the longer name is asked here. Gives an invalid File
-        when the user declines (or chose none). */
-    juce::File withMappingFileExtension (const juce::File& chosen)
+    /** The file that a chosen name is saved as: a name that does not end in
+        ".rilo" (in any letter case) gets it, so that the Load dialog lists
+        the file. Replacing a file asks first, about the name written. Gives
+        an invalid File when the user declines (or chose none). */
+    juce::File asMappingFile (const juce::File& chosen)
     {
-        if (chosen == juce::File() || chosen.getFileExtension().isNotEmpty())
+        if (chosen == juce::File())
             return chosen;
 
-        const auto file = chosen.withFileExtension ("rilo");
+        const auto file = chosen.getFileName().endsWithIgnoreCase (".rilo") ? chosen
+                                                                            : chosen.getSiblingFile (chosen.getFileName() + ".rilo");
 
         if (file.exists() && ! juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "Save Mapping",
                                                                   file.getFileName() + " already exists. Do you want to replace it?",
@@ -160,20 +161,15 @@ namespace
         return file;
     }
 
-    juce::File chooseWithNativeDialog (bool forSaving)
+    juce::File chooseInFileDialog (bool forSaving)
     {
-        juce::FileChooser chooser (forSaving ? "Save Mapping" : "Load Mapping", {}, "*.rilo", true, false, nullptr);
-
-        const auto chosen = forSaving ? chooser.browseForFileToSave (true)
-                                      : chooser.browseForFileToOpen (nullptr);
-
-        return chosen ? chooser.getResult() : juce::File();
+        return zuvo::chooseFile ({ forSaving ? "Save Mapping" : "Load Mapping", {}, "*.rilo" }, forSaving);
     }
 }
 
 //==============================================================================
 ContentComponent::ContentComponent()
-    : chooseMappingFile (chooseWithNativeDialog)
+    : chooseMappingFile (chooseInFileDialog)
 {
     m2x_in_paint = false;
     isZoomNorLR = 0;
@@ -483,7 +479,7 @@ void ContentComponent::sendMapping()
 
 void ContentComponent::saveMappingFile()
 {
-    const auto file = withMappingFileExtension (chooseMappingFile (true));
+    const auto file = asMappingFile (chooseMappingFile (true));
 
     if (file == juce::File())
         return;

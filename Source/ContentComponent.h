@@ -112,8 +112,8 @@ public:
 
     //==============================================================================
     /** Asks the user for a mapping file: to save into (true) or to load (false).
-        Gives an invalid File when the user cancels. Defaults to the native file
-        chooser; tests put their own answer in here.
+        Gives an invalid File when the user cancels. Defaults to the file
+        dialog; tests put their own answer in here.
     */
     std::function<juce::File (bool forSaving)> chooseMappingFile;
 

@@ -63,5 +63,7 @@ foreach(test_name AppShellTest DesktopTest QuitDuringDownloadTest)
 endforeach()
 
 # Mapping files that an earlier editor saved, and what it sent of them.
-target_compile_definitions(JogZoomStatesTest PRIVATE
-    VTR_EARLIER_EDITOR_FILES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/earlier-editor")
+foreach(test_name JogZoomStatesTest DesktopTest)
+    target_compile_definitions(${test_name} PRIVATE
+        VTR_EARLIER_EDITOR_FILES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/earlier-editor")
+endforeach()

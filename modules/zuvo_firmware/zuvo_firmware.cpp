@@ -6,6 +6,7 @@
 
 #include "upgrader/zuvo_WindowSizeHold.cpp"
 #include "upgrader/zuvo_ContentSizedDialog.cpp"
+#include "upgrader/zuvo_FileDialog.cpp"
 #include "upgrader/zuvo_LoaderProtocol.cpp"
 #include "upgrader/zuvo_DeviceHelpers.cpp"
 #include "upgrader/zuvo_DeviceSelectComponent.cpp"

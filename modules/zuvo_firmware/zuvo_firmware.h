@@ -24,6 +24,7 @@
 #include "upgrader/zuvo_DialogOwnerHint.h"
 #include "upgrader/zuvo_WindowFramePlacement.h"
 #include "upgrader/zuvo_ContentSizedDialog.h"
+#include "upgrader/zuvo_FileDialog.h"
 #include "upgrader/zuvo_LoaderProtocol.h"
 #include "upgrader/zuvo_DeviceHelpers.h"
 #include "upgrader/zuvo_DeviceSelectComponent.h"

@@ -549,7 +549,14 @@ TEST_F (EditorPanel, FailedSavesAndLoadsAreToldAndChangeNothing)
         editor.nextChosenFile = c.prepare (temp.folder);
         const auto textBefore = editor.nextChosenFile.loadFileAsString();
 
+        // Both saves go onto something that is there: the user agrees to replace it.
+        gui_test::ModalScript script;
+
+        if (c.command == EditorUnderTest::saveFileButton)
+            script.pressAlertButton ("Replace", "Save Mapping");
+
         const auto alert = gui_test::clickAndCloseResultBox (editor, alerts, c.command);
+        EXPECT_TRUE (script.isDone());
         EXPECT_EQ (alert.title, c.title);
         EXPECT_EQ (alert.message, c.message);
         EXPECT_EQ (alert.icon, juce::MessageBoxIconType::WarningIcon);
@@ -563,20 +570,40 @@ TEST_F (EditorPanel, FailedSavesAndLoadsAreToldAndChangeNothing)
     temp.folder.getChildFile ("old.rilo").setReadOnly (false);
 }
 
-TEST_F (EditorPanel, ANameWithoutExtensionIsSavedAsAMappingFile)
+TEST_F (EditorPanel, AChosenNameIsSavedAsAMappingFileThatTheLoadDialogLists)
 {
     const ScopedTemporaryFolder temp ("editor-files");
-    const auto typed = temp.folder.getChildFile ("mine");
-    const auto saved = temp.folder.getChildFile ("mine.rilo");
-    const auto savedMode = [&saved] { const auto xml = juce::parseXML (saved); return xml != nullptr ? xml->getStringAttribute ("mode") : juce::String(); };
+    const auto modeIn = [] (const juce::File& f) { const auto xml = juce::parseXML (f); return xml != nullptr ? xml->getStringAttribute ("mode") : juce::String(); };
 
-    editor.nextChosenFile = typed;
-    editor.click (editor.command (EditorUnderTest::saveFileButton));
-    EXPECT_FALSE (typed.exists());
-    EXPECT_EQ (savedMode(), "mackie");
+    // A file of the chosen name that is no mapping file is left alone.
+    const auto other = temp.folder.getChildFile ("Live set 1.2");
+    other.replaceWithText ("not a map");
 
-    // The dialog asked about the name as typed, so replacing the longer name is asked here.
+    const struct { const char* chosen; const char* written; } names[] = {
+        { "mine",          "mine.rilo" },
+        { "Live set 1.2",  "Live set 1.2.rilo" },
+        { "set.rilo.bak",  "set.rilo.bak.rilo" },
+        { "Upper.RILO",    "Upper.RILO" },
+        { "plain.rilo",    "plain.rilo" },
+    };
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.chosen);
+        const auto written = temp.folder.getChildFile (name.written);
+
+        editor.nextChosenFile = temp.folder.getChildFile (name.chosen);
+        editor.click (editor.command (EditorUnderTest::saveFileButton));
+        EXPECT_EQ (modeIn (written), "mackie");
+        EXPECT_TRUE (written.hasFileExtension ("rilo"));
+    }
+
+    EXPECT_TRUE (alerts.alerts.empty()) << "a question about a file that was not there";
+    EXPECT_EQ (other.loadFileAsString(), "not a map");
+
+    // Replacing a mapping file is asked first, about the name written.
     editor.switchToMode (logic);
+    editor.nextChosenFile = other;
 
     for (const auto* answer : { "Cancel", "Replace" })
     {
@@ -585,10 +612,11 @@ TEST_F (EditorPanel, ANameWithoutExtensionIsSavedAsAMappingFile)
         script.pressAlertButton (answer, "Save Mapping");
         editor.click (editor.command (EditorUnderTest::saveFileButton));
         EXPECT_TRUE (script.isDone());
-        EXPECT_EQ (savedMode(), juce::String (answer) == "Replace" ? "logic" : "mackie");
+        EXPECT_EQ (modeIn (temp.folder.getChildFile ("Live set 1.2.rilo")), juce::String (answer) == "Replace" ? "logic" : "mackie");
     }
 
-    EXPECT_EQ (alerts.alerts.back().message, "mine.rilo already exists. Do you want to replace it?");
+    EXPECT_EQ (alerts.alerts.back().message, "Live set 1.2.rilo already exists. Do you want to replace it?");
+    EXPECT_EQ (other.loadFileAsString(), "not a map");
     EXPECT_EQ (gui_test::topModal(), nullptr);
 }
 

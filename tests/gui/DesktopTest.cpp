@@ -59,6 +59,22 @@ const std::pair<juce::Rectangle<int>, juce::Rectangle<int>> editorButtonRows { {
 /** Where the function box shows the name of the selected control's function. */
 const juce::Rectangle<int> functionName { 346, 520, 40, 16 };
 
+const juce::Point<int> loadFileButton { 584, 557 }, saveFileButton { 690, 557 }, firmwareUpgradeButton { 94, 557 };
+
+/** The framework's file dialog (600 x 500): its list's first two rows, where
+    the rows show a file's name, its file name box and the button that
+    confirms the choice ("Open" or "Save"). */
+const juce::Rectangle<int> fileRows[] { { 22, 83, 556, 22 }, { 22, 105, 556, 22 } };
+const juce::Rectangle<int> fileNameInRow { 54, 4, 100, 14 };
+const juce::Rectangle<int> fileNameBox { 43, 428, 534, 18 };
+const juce::Point<int> fileDialogConfirm { 543, 475 };
+
+/** The firmware wizard's step buttons, from "Connect" (1) to "Upgrade" (5). */
+juce::Point<int> wizardStepButton (int step)    { return { 62 + 96 * (step - 1), 102 }; }
+
+/** The unit dialog's "OK" (the first button of its row, like the picker's "Connect"). */
+const juce::Point<int> unitDialogOk { 140, 175 };
+
 //==============================================================================
 /** Follows, from the moment it is made, the frames that the window manager
     puts windows into, through the root window's events: what a user sees of
@@ -172,8 +188,15 @@ protected:
         ASSERT_NE (display, nullptr) << "could not start an X server";
         ASSERT_TRUE (server.startWindowManager()) << "could not start openbox";
 
+        // The file dialogs show the documents folder first; the firmware
+        // server is out of reach, so the wizard asks for a local image.
+        documents.folder.getChildFile ("alpha.rilo").replaceWithText (earlierMap ("logic-zoom0"));
+        documents.folder.getChildFile ("beta.rilo").replaceWithText (earlierMap ("pro-tools-zoom0"));
+
         editor = x_session::startEditor (VTR_APP_PATH, server, settings.folder.getFullPathName().toStdString(),
-                                         instances.folder.getFullPathName().toStdString(), { "VTR_SIMULATED_MIDI=1" });
+                                         instances.folder.getFullPathName().toStdString(),
+                                         { "VTR_SIMULATED_MIDI=1", "VTR_FIRMWARE_SERVER=http://127.0.0.1:1/" },
+                                         documents.folder.getFullPathName().toStdString());
         // The editor may replace its first window while it starts: the window
         // looked at is the shown one, whichever that is by now.
         ASSERT_TRUE (x_session::waitUntil ([this]
@@ -493,11 +516,126 @@ protected:
         ASSERT_TRUE (selectFader1());
     }
 
+    static juce::String earlierMap (const char* name)
+    {
+        return juce::File (VTR_EARLIER_EDITOR_FILES).getChildFile (name).withFileExtension ("rilo").loadFileAsString();
+    }
+
+    std::vector<unsigned long> pixelsIn (Window w, juce::Rectangle<int> r) const
+    {
+        return server.pixelsOf (w, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+    }
+
+    /** Whether the rectangle of the window shows something drawn on its background: pixels of more than one colour. */
+    bool showsSomething (Window w, juce::Rectangle<int> r) const
+    {
+        const auto pixels = pixelsIn (w, r);
+        return std::any_of (pixels.begin(), pixels.end(), [&pixels] (auto pixel) { return pixel != pixels.front(); });
+    }
+
+    /** The file dialog of that title once the window manager has placed it
+        and made it active, and it lists its first two files. */
+    Window readyFileDialog (const char* title) const
+    {
+        Window dialog = None;
+        const auto ready = x_session::waitUntil ([&]
+        {
+            dialog = findPaintedWindow (title);
+            return dialog != None && isPlaced (dialog)
+                   && showsSomething (dialog, fileNameInRow + fileRows[0].getPosition())
+                   && showsSomething (dialog, fileNameInRow + fileRows[1].getPosition());
+        });
+
+        return ready ? dialog : None;
+    }
+
+    /** Clicks the file dialog's name box and waits until it has the keyboard
+        focus: it shows its text selected, or its caret. */
+    void focusFileNameBox (Window dialog) const
+    {
+        const auto unfocused = pixelsIn (dialog, fileNameBox);
+        clickAt (dialog, fileNameBox.getCentre());
+        ASSERT_TRUE (x_session::waitUntil ([&] { return pixelsIn (dialog, fileNameBox) != unfocused; }))
+            << "the file name box does not take the focus";
+    }
+
+    /** Types the name into the file dialog's focused name box, clicks the
+        confirm button and waits until the dialog has gone. */
+    void typeNameAndConfirm (Window dialog, const std::string& name) const
+    {
+        server.typeText (name);
+        clickAt (dialog, fileDialogConfirm);
+        ASSERT_TRUE (x_session::waitUntil ([&] { return ! server.exists (dialog); })) << "the dialog stays open";
+    }
+
+    /** In the file dialog, clicks the file in the row and waits until the
+        list highlights it and the name box shows its name; then types
+        another name over it and confirms, as a user who first picked one
+        file from the list and then chose another by name. */
+    void typeNameOverClickedFile (Window dialog, int row, const std::string& name) const
+    {
+        const auto rowBackground = [&] (int r) { return server.pixelsOf (dialog, 300, fileRows[r].getCentreY(), 1, 1); };
+        const auto otherRow = 1 - row;
+
+        clickAt (dialog, fileRows[row].getCentre());
+        ASSERT_TRUE (x_session::waitUntil ([&] { return rowBackground (row) != rowBackground (otherRow)
+                                                        && showsSomething (dialog, fileNameBox); }))
+            << "the click on the file neither highlights it nor puts its name into the box";
+
+        ASSERT_NO_FATAL_FAILURE (focusFileNameBox (dialog));
+        ASSERT_NO_FATAL_FAILURE (typeNameAndConfirm (dialog, name));
+    }
+
+    /** Whether the wizard's progress bar is filled to at least that share (in per cent). */
+    bool showsProgress (Window wizard, int percent) const
+    {
+        constexpr unsigned long barColour = 0x87ceeb;   // juce::Colours::skyblue
+        return server.pixelsOf (wizard, 40 + 434 * percent / 100 - 8, 38, 1, 1) == std::vector<unsigned long> { barColour };
+    }
+
+    /** Confirms the unit that the wizard's unit dialog offers, once it answers. */
+    void confirmUnitDialog() const
+    {
+        Window unitDialog = None;
+        ASSERT_TRUE (x_session::waitUntil ([&]
+        {
+            unitDialog = findPaintedDialog ("Choose Your Zuvo Device");
+            return unitDialog != None && isPlaced (unitDialog) && answersThePointer (unitDialog, pickerButtonRows);
+        })) << "the unit dialog does not show";
+
+        clickAt (unitDialog, unitDialogOk);
+    }
+
+    /** Opens the firmware wizard as the user does: "Firmware Upgrade", then OK on the warning about hubs. */
+    Window openWizard() const
+    {
+        Window warning = None, wizard = None;
+
+        if (! x_session::repeatUntil ([&] { clickAt (window, firmwareUpgradeButton); },
+                                      [&] { return (warning = findPaintedWindow ("Firmware Upgrader about to start")) != None; }))
+            return None;
+
+        x_session::repeatUntil ([&] { server.sendKey (warning, XK_Return); },
+                                [&] { return (wizard = findPaintedDialog ("Firmware Upgrade")) != None && isPlaced (wizard); });
+        return wizard;
+    }
+
+    /** The settings that the editor wrote when it ended: which mode was current. */
+    juce::String currentModeInSettings() const
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        const juce::PropertiesFile properties (settings.folder.getChildFile ("VtrPlus.conf"), options);
+        const auto modes = properties.getXmlValue ("modes");
+        return modes != nullptr ? modes->getStringAttribute ("current") : juce::String();
+    }
+
     x_session::PrivateServer server;
     Display* const display = server.getDisplay();
     FrameWatch frameWatch { display };
     const ScopedTemporaryFolder settings { "vtr-desktop-settings" };
     const ScopedTemporaryFolder instances { "vtr-desktop-instances" };
+    const ScopedTemporaryFolder documents { "vtr-desktop-documents" };
     std::unique_ptr<x_session::Process> editor;
     Window window = None;
 
@@ -579,16 +717,8 @@ TEST_F (Desktop, TheOutputPickerOpensCentredOnTheEditorAtItsOwnSizeAndAnswersRig
 
 TEST_F (Desktop, TheFirmwareWizardAndItsStepDialogsOpenCentredOnTheirWindowAtTheirOwnSize)
 {
-    const juce::Point<int> firmwareUpgradeButton { 94, 557 }, wizardConnectButton { 62, 102 };
-
-    Window warning = None;
-    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, firmwareUpgradeButton); },
-                                         [&] { return (warning = findPaintedWindow ("Firmware Upgrader about to start")) != None; }));
-
-    Window wizard = None;
-    ASSERT_TRUE (x_session::repeatUntil ([&] { server.sendKey (warning, XK_Return); },
-                                         [&] { return (wizard = findPaintedDialog ("Firmware Upgrade")) != None && isPlaced (wizard); }))
-        << "the hub warning's OK never opens the wizard";
+    const auto wizard = openWizard();
+    ASSERT_NE (wizard, None) << "the wizard does not open";
     EXPECT_TRUE (isCentredOnAndBelongsTo (wizard, window));
     EXPECT_TRUE (wasOnlyShownAt (wizard, { 514, 491 }));
     ASSERT_TRUE (holdsItsSize (wizard, { 514, 491 }));
@@ -596,9 +726,81 @@ TEST_F (Desktop, TheFirmwareWizardAndItsStepDialogsOpenCentredOnTheirWindowAtThe
     // Its first step asks which unit to upgrade; a second click changes nothing
     // while that dialog is open.
     Window unitDialog = None;
-    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, wizardConnectButton); },
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, wizardStepButton (1)); },
                                          [&] { return (unitDialog = findPaintedDialog ("Choose Your Zuvo Device")) != None && isPlaced (unitDialog); }));
     EXPECT_TRUE (isCentredOnAndBelongsTo (unitDialog, wizard));
     EXPECT_TRUE (wasOnlyShownAt (unitDialog, { 300, 200 }));
     EXPECT_TRUE (holdsItsSize (unitDialog, { 300, 200 }));
+}
+
+TEST_F (Desktop, LoadMappingOpensTheFileWhoseNameWasTypedOverAClickedOne)
+{
+    Window dialog = None;
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, loadFileButton); },
+                                         [&] { return (dialog = readyFileDialog ("Load Mapping")) != None; }));
+
+    ASSERT_NO_FATAL_FAILURE (typeNameOverClickedFile (dialog, 0, "beta.rilo"));
+
+    // What the editor holds once the dialog is done is what it writes when it ends.
+    ASSERT_TRUE (x_session::repeatUntil ([&] { server.sendKey (window, XK_Escape); }, [&] { return ! editor->isRunning(); }));
+    EXPECT_EQ (currentModeInSettings(), "pro-tools") << "beta.rilo (a Pro Tools map) was not the file loaded";
+}
+
+TEST_F (Desktop, SaveMappingWritesAMappingFileThatTheLoadDialogLists)
+{
+    Window dialog = None;
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, saveFileButton); },
+                                         [&] { return (dialog = readyFileDialog ("Save Mapping")) != None; }));
+
+    ASSERT_NO_FATAL_FAILURE (focusFileNameBox (dialog));
+    ASSERT_NO_FATAL_FAILURE (typeNameAndConfirm (dialog, "Live set 1.2"));
+
+    const auto saved = documents.folder.getChildFile ("Live set 1.2.rilo");
+    ASSERT_TRUE (x_session::waitUntil ([&] { return saved.existsAsFile(); }));
+    EXPECT_FALSE (documents.folder.getChildFile ("Live set 1.2").exists());
+
+    // The Load dialog lists it beside the other two.
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, loadFileButton); },
+                                         [&] { return (dialog = readyFileDialog ("Load Mapping")) != None; }));
+    EXPECT_TRUE (showsSomething (dialog, fileNameInRow + fileRows[1].getPosition().translated (0, fileRows[0].getHeight())));
+}
+
+TEST_F (Desktop, TheFirmwareFileChooserOpensTheImageWhoseNameWasTyped)
+{
+    // Both images are valid for a unit; only the controller's passes the name check for the controller.
+    for (const auto* name : { "vantor_m+_v1.2.bin", "vantor_x+_v1.1.bin" })
+    {
+        juce::MemoryBlock image (1024);
+        juce::Random().fillBitsRandomly (image.getData(), image.getSize());
+        ASSERT_TRUE (documents.folder.getChildFile (name).replaceWithData (image.getData(), image.getSize()));
+    }
+
+    const auto wizard = openWizard();
+    ASSERT_NE (wizard, None) << "the wizard does not open";
+
+    // Steps 1 to 3: the unit, its upgrade mode, its loader's ports.
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, wizardStepButton (1)); },
+                                         [&] { return findPaintedDialog ("Choose Your Zuvo Device") != None; }));
+    ASSERT_NO_FATAL_FAILURE (confirmUnitDialog());
+    ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 20); })) << "step 1 does not end";
+
+    clickAt (wizard, wizardStepButton (2));
+    ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 40); })) << "step 2 does not end";
+
+    clickAt (wizard, wizardStepButton (3));
+    ASSERT_NO_FATAL_FAILURE (confirmUnitDialog());
+    ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 60); })) << "step 3 does not end";
+
+    // Step 4: no catalogue, so the file chooser. The wrong unit's image is
+    // clicked first, then the controller's image is chosen by name.
+    clickAt (wizard, wizardStepButton (4));
+    const auto chooser = readyFileDialog ("Choose The Firmware File");
+    ASSERT_NE (chooser, None);
+    ASSERT_NO_FATAL_FAILURE (typeNameOverClickedFile (chooser, 1, "vantor_m+_v1.2.bin"));
+
+    ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 80) || findPaintedWindow ("Load File") != None; }));
+    ASSERT_EQ (findPaintedWindow ("Load File"), None) << "the clicked image was opened, and refused";
+
+    clickAt (wizard, wizardStepButton (5));
+    EXPECT_TRUE (x_session::waitUntil ([&] { return findPaintedWindow ("Firmware Upgrade Success") != None; }));
 }

@@ -165,8 +165,15 @@ namespace
 
         void saveTo (const juce::File& target)
         {
+            // Saving over an earlier save: the user agrees to replace it.
+            gui_test::ModalScript script;
+
+            if (target.exists())
+                script.pressAlertButton ("Replace", "Save Mapping");
+
             editor.nextChosenFile = target;
             editor.click (editor.command (EditorUnderTest::saveFileButton));
+            ASSERT_TRUE (script.isDone());
             ASSERT_TRUE (target.existsAsFile());
         }
 

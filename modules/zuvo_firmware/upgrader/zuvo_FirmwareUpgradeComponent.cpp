@@ -89,11 +89,7 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int pid, bool isOnline)
 
     pidForCatalogue = currentPid;
 
-    chooseFile = [] (const FileRequest& request)
-    {
-        juce::FileChooser chooser (request.title, request.start, request.patterns, true, false);
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
-    };
+    chooseFile = [] (const FileRequest& request) { return zuvo::chooseFile (request, false); };
 
     runShellCommand = [] (const juce::String& command)
     {

@@ -65,15 +65,10 @@ public:
 
     //==============================================================================
     /** What step 4 asks the file chooser for. */
-    struct FileRequest
-    {
-        juce::String title;
-        juce::File start;
-        juce::String patterns;
-    };
+    using FileRequest = zuvo::FileRequest;
 
     /** Step 4's file chooser: returns the chosen file, or a default File when
-        the user cancels. Runs a native chooser unless a test replaces it. */
+        the user cancels. Runs the file dialog unless a test replaces it. */
     std::function<juce::File (const FileRequest&)> chooseFile;
 
     /** Runs the device-name help's shell command (the C library's system()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <fcntl.h>
@@ -85,9 +87,10 @@ bool repeatUntil (Act&& act, Outcome&& outcome, std::chrono::milliseconds limit 
 class Process
 {
 public:
-    /** extraEnvironment holds "NAME=value" entries, which replace the ones of this process. */
+    /** extraEnvironment holds "NAME=value" entries, which replace the ones of
+        this process; the process starts in workingDirectory when one is given. */
     Process (std::vector<std::string> arguments, const std::vector<std::string>& extraEnvironment,
-             bool showsErrors = true)
+             bool showsErrors = true, const std::string& workingDirectory = {})
     {
         std::vector<std::string> environment (extraEnvironment);
 
@@ -113,6 +116,9 @@ public:
 
         if (! showsErrors)
             posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+        if (! workingDirectory.empty())
+            posix_spawn_file_actions_addchdir_np (&actions, workingDirectory.c_str());
 
         if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid = -1;
@@ -271,6 +277,33 @@ public:
         XSendEvent (display, window, True, KeyPressMask, reinterpret_cast<XEvent*> (&event));
         event.type = KeyRelease;
         XSendEvent (display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*> (&event));
+        XSync (display, False);
+    }
+
+    /** Types the text on the keyboard, through the input extension, into
+        whatever has the input focus: each character's key, with Shift where
+        the keyboard needs it for that character. Printable ASCII only. */
+    void typeText (const std::string& text) const
+    {
+        const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+
+        for (const auto c : text)
+        {
+            // A printable ASCII character's keysym is its own code.
+            const auto keysym = (KeySym) (unsigned char) c;
+            const auto keycode = XKeysymToKeycode (display, keysym);
+            const auto needsShift = XkbKeycodeToKeysym (display, keycode, 0, 0) != keysym;
+
+            if (needsShift)
+                XTestFakeKeyEvent (display, shift, True, CurrentTime);
+
+            XTestFakeKeyEvent (display, keycode, True, CurrentTime);
+            XTestFakeKeyEvent (display, keycode, False, CurrentTime);
+
+            if (needsShift)
+                XTestFakeKeyEvent (display, shift, False, CurrentTime);
+        }
+
         XSync (display, False);
     }
 
@@ -464,15 +497,17 @@ private:
 //==============================================================================
 /** Starts the editor on the server, with its settings file and its
     single-instance channel in the given folders; extraEnvironment holds
-    further "NAME=value" entries. */
+    further "NAME=value" entries. It starts in workingDirectory when one is
+    given, the folder that its file dialogs show first. */
 inline std::unique_ptr<Process> startEditor (const std::string& editorPath, const PrivateServer& server,
                                              const std::string& settingsFolder, const std::string& instanceFolder,
-                                             std::vector<std::string> extraEnvironment = {})
+                                             std::vector<std::string> extraEnvironment = {},
+                                             const std::string& workingDirectory = {})
 {
     extraEnvironment.insert (extraEnvironment.end(), { "DISPLAY=" + server.getName(),
                                                        "VTR_SETTINGS_DIR=" + settingsFolder,
                                                        "VTR_INSTANCE_DIR=" + instanceFolder });
-    return std::make_unique<Process> (std::vector<std::string> { editorPath }, extraEnvironment);
+    return std::make_unique<Process> (std::vector<std::string> { editorPath }, extraEnvironment, true, workingDirectory);
 }
 
 } // namespace x_session
