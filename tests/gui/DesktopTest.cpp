@@ -5,8 +5,10 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "common/TemporaryFolder.h"
@@ -78,14 +80,18 @@ const juce::Point<int> unitDialogOk { 140, 175 };
 //==============================================================================
 /** Follows, from the moment it is made, the frames that the window manager
     puts windows into, through the root window's events: what a user sees of
-    each window on the screen. */
+    each window on the screen. It sees too the requests that programs send the
+    window manager for the frame it puts around a window. */
 class FrameWatch
 {
 public:
     explicit FrameWatch (Display* d) : display (d)
     {
         if (display != nullptr)
+        {
             XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+            frameRequest = XInternAtom (display, "_NET_REQUEST_FRAME_EXTENTS", False);
+        }
     }
 
     /** The sizes that the frame around the window had while it was shown, in turn. */
@@ -101,6 +107,13 @@ public:
     {
         takeEvents();
         return frameOfClient.size();
+    }
+
+    /** Whether a program has asked the window manager for the frame it puts around the window. */
+    bool wasAskedForFrameOf (Window client)
+    {
+        takeEvents();
+        return framesAskedFor.count (client) != 0;
     }
 
 private:
@@ -149,6 +162,10 @@ private:
                 case ReparentNotify:
                     frameOfClient[event.xreparent.window] = event.xreparent.parent;
                     break;
+                case ClientMessage:
+                    if (event.xclient.message_type == frameRequest)
+                        framesAskedFor.insert (event.xclient.window);
+                    break;
                 default:
                     break;
             }
@@ -156,8 +173,10 @@ private:
     }
 
     Display* const display;
+    Atom frameRequest = None;
     std::map<Window, Frame> frames;
     std::map<Window, Window> frameOfClient;
+    std::set<Window> framesAskedFor;
 };
 
 //==============================================================================
@@ -643,6 +662,54 @@ protected:
     mutable std::chrono::steady_clock::time_point listOpenedBy;
 };
 } // namespace
+
+//==============================================================================
+// After the window manager has gone: it was killed, and what it announced on
+// the root window stays there, as after a crash.
+
+TEST_F (Desktop, DialogsOpenWithoutAskingForAFrameAndTheEditorAnswersAfterTheWindowManagerWasKilled)
+{
+    const auto root = DefaultRootWindow (display);
+    const auto managerCheck = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto nameOnRoot = [&] (Window w)
+    {
+        XChangeProperty (display, root, managerCheck, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*> (&w), 1);
+    };
+    const auto editorAnswers = [this] { return x_session::waitUntil ([this] { return answersThePointer (window, editorButtonRows); }); };
+
+    // What the root window names as the window manager's own window, as the
+    // window manager left it or as it may change after.
+    const struct { const char* rootNames; std::function<void()> arrange; } leftovers[] = {
+        { "its window, which has gone",                      [] {} },
+        { "a window of another program, which names no one", [&] { nameOnRoot (XCreateSimpleWindow (display, root, 0, 0, 1, 1, 0, 0, 0)); } },
+        { "no window",                                       [&] { XDeleteProperty (display, root, managerCheck); } },
+    };
+
+    ASSERT_TRUE (server.killWindowManager()) << "openbox does not end";
+    ASSERT_TRUE (editorAnswers()) << "the editor does not follow the pointer once the window manager has gone";
+
+    for (const auto& leftover : leftovers)
+    {
+        SCOPED_TRACE (leftover.rootNames);
+        leftover.arrange();
+        clickAt (window, connectButton);
+
+        Window picker = None;
+        ASSERT_TRUE (x_session::waitUntil ([&]
+        {
+            picker = findPaintedDialog (pickerTitle);
+            return picker != None && answersThePointer (picker, pickerButtonRows);
+        })) << "the picker does not show, or does not follow the pointer";
+
+        // A request that no window manager answers holds the dialog back while the editor waits for the answer.
+        EXPECT_FALSE (frameWatch.wasAskedForFrameOf (picker)) << "the editor asked for the frame of the picker";
+        EXPECT_TRUE (isCentredOnAndBelongsTo (picker, window));
+
+        clickAt (picker, pickerCancel);
+        ASSERT_TRUE (x_session::waitUntil ([&] { return ! server.exists (picker); })) << "Cancel leaves the picker open";
+        ASSERT_TRUE (editorAnswers()) << "the editor does not follow the pointer after its dialog closed";
+    }
+}
 
 //==============================================================================
 TEST_F (Desktop, TheWindowKeepsItsSizeInEachViewAndOffersNoMaximise)

@@ -7,7 +7,8 @@ namespace zuvo
     corner where a new window asks to be, and the framework learns the
     frame's size only once it is shown; this asks the window manager for the
     frame it will add, and waits a moment at most for its answer. Does
-    nothing where no window manager offers that answer. */
+    nothing where no window manager runs, or the one that runs does not
+    offer that answer. */
 void placeInsideWindowFrame (juce::Component& desktopWindow);
 
 } // namespace zuvo

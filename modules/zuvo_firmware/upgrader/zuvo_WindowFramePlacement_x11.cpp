@@ -4,6 +4,23 @@ namespace zuvo
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
+    /** Whether a window manager runs: the root window names the window
+        manager's own window, which names itself back. One that has ended
+        without clearing up (a crash, a kill) leaves the root naming a window
+        that is gone, or by now another program's window of that number. */
+    bool windowManagerRuns (::Display* display)
+    {
+        const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto windowNamedBy = [display, check] (::Window window) -> ::Window
+        {
+            const juce::XWindowSystemUtilities::GetXProperty named (display, window, check, 0, 1, false, XA_WINDOW);
+            return named.success && named.numItems == 1 ? *reinterpret_cast<const ::Window*> (named.data) : None;
+        };
+
+        const auto managerWindow = windowNamedBy (DefaultRootWindow (display));
+        return managerWindow != None && windowNamedBy (managerWindow) == managerWindow;
+    }
+
     bool windowManagerSupports (::Display* display, Atom feature)
     {
         const juce::XWindowSystemUtilities::GetXProperty supported (display, DefaultRootWindow (display),
@@ -46,7 +63,7 @@ void placeInsideWindowFrame ([[maybe_unused]] juce::Component& desktopWindow)
         const juce::XWindowSystemUtilities::ScopedXLock lock;
         const auto request = XInternAtom (display, "_NET_REQUEST_FRAME_EXTENTS", False);
 
-        if (! windowManagerSupports (display, request))
+        if (! windowManagerRuns (display) || ! windowManagerSupports (display, request))
             return;
 
         XEvent message {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -338,6 +339,16 @@ public:
                 && waitForWindowManager();
     }
 
+    /** Kills the window manager, as a crash would, and waits until the server
+        has let go of it: the windows it framed are back on the root window,
+        and what it announced on the root window stays there. */
+    bool killWindowManager()
+    {
+        const auto ownWindow = windowNamedBy (DefaultRootWindow (display), XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False));
+        windowManager->kill();
+        return waitUntil ([&] { return ! windowManager->isRunning() && ! exists (ownWindow); });
+    }
+
     /** Waits until the window manager has handled every request that reached
         the server before this call (placing, framing, focusing a window): it
         answers a request of this connection's own only after those. The
@@ -472,6 +483,27 @@ private:
             XFree (children);
 
         return found;
+    }
+
+    /** The window that the window's property names; None if it names none. */
+    Window windowNamedBy (Window window, Atom property) const
+    {
+        Atom type;
+        int format;
+        unsigned long count, remaining;
+        unsigned char* data = nullptr;
+        Window named = None;
+
+        if (XGetWindowProperty (display, window, property, 0, 1, False, XA_WINDOW,
+                                &type, &format, &count, &remaining, &data) == Success && data != nullptr)
+        {
+            if (count == 1)
+                named = *reinterpret_cast<Window*> (data);
+
+            XFree (data);
+        }
+
+        return named;
     }
 
     bool hasProperty (Window window, Atom property) const
