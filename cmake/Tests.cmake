@@ -57,7 +57,7 @@ endforeach()
 target_compile_definitions(QuitDuringDownloadTest PRIVATE VTR_HANGING_LOOKUP_PATH="$<TARGET_FILE:vtr_hanging_lookup>")
 
 # These tests start the editor itself as separate processes.
-foreach(test_name AppShellTest DesktopTest QuitDuringDownloadTest)
+foreach(test_name AppShellTest DesktopTest QuitDuringDownloadTest DownloadLibraryOnDemandTest)
     target_compile_definitions(${test_name} PRIVATE VTR_APP_PATH="$<TARGET_FILE:VantorRilo>")
     add_dependencies(${test_name} VantorRilo)
 endforeach()
