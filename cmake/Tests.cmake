@@ -56,8 +56,15 @@ foreach(test_name FirmwareDownloadTest WizardOnlineTest QuitDuringDownloadTest)
 endforeach()
 target_compile_definitions(QuitDuringDownloadTest PRIVATE VTR_HANGING_LOOKUP_PATH="$<TARGET_FILE:vtr_hanging_lookup>")
 
+# A libcurl of an older release, which lacks functions that downloads call:
+# the test of the library search opens it for the first name looked for.
+add_library(vtr_older_curl SHARED tests/helpers/curl/OlderCurl.cpp)
+vtr_own_sources(tests/helpers/curl/OlderCurl.cpp)
+target_compile_definitions(OlderDownloadLibraryFirstTest PRIVATE VTR_OLDER_CURL_PATH="$<TARGET_FILE:vtr_older_curl>")
+add_dependencies(OlderDownloadLibraryFirstTest vtr_older_curl)
+
 # These tests start the editor itself as separate processes.
-foreach(test_name AppShellTest DesktopTest QuitDuringDownloadTest)
+foreach(test_name AppShellTest DesktopTest QuitDuringDownloadTest DownloadLibraryOnDemandTest)
     target_compile_definitions(${test_name} PRIVATE VTR_APP_PATH="$<TARGET_FILE:VantorRilo>")
     add_dependencies(${test_name} VantorRilo)
 endforeach()

@@ -135,37 +135,36 @@ TEST_F (SecureNetworks, ThroughAConnectProxyTheServersOwnAnswerIsRead)
     EXPECT_GE (proxy.getNumTunnels(), server.getNumRequests ("image.bin"));
 }
 
-TEST (UntrustedCertificates, AreRefused)
+TEST (ServerCertificates, AreRefusedBeforeAnyRequestUnlessATrustedAuthorityIssuedThemForTheHost)
 {
+    using Host = TestCertificates::Host;
     const ScopedShortTimeouts timeouts;
     const TestCertificates certificates, another;
     ASSERT_TRUE (certificates.areMade() && another.areMade()) << certificates.whyNotMade << another.whyNotMade;
-    LoopbackHttpsServer server (certificates);
-    ASSERT_TRUE (server.getBaseAddress().isNotEmpty()) << "the HTTPS server did not start";
-    ASSERT_TRUE (server.serve ("image.bin", gui_test::FirmwareFiles::imageOf (3000)));
-    const auto address = server.getBaseAddress() + "image.bin";
 
-    struct Case { const char* what; juce::File trusted; };
+    struct Case { const char* what; Host shown; juce::File trusted; bool read; };
     const Case cases[] =
     {
-        { "the system's authorities", juce::File() },
-        { "another test authority", another.getAuthority() },
+        { "the system's authorities", Host::loopback, juce::File(), false },
+        { "another test authority", Host::loopback, another.getAuthority(), false },
+        { "its own authority, issued for another host", Host::elsewhere, certificates.getAuthority(), false },
+        // The refusals were the certificates': with them right, the same server is read.
+        { "its own authority, issued for this host", Host::loopback, certificates.getAuthority(), true },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        LoopbackHttpsServer server (certificates, c.shown);
+        ASSERT_TRUE (server.getBaseAddress().isNotEmpty()) << "the HTTPS server did not start";
+        ASSERT_TRUE (server.serve ("image.bin", gui_test::FirmwareFiles::imageOf (3000)));
+        const auto address = server.getBaseAddress() + "image.bin";
         const ScopedTrustedCertificates trust (c.trusted);
 
-        EXPECT_FALSE (zuvo::Network::canConnectToWebsite (juce::URL (address)));
-        EXPECT_EQ (fetch (address).outcome, Outcome::incomplete);
+        EXPECT_EQ (zuvo::Network::canConnectToWebsite (juce::URL (address)), c.read);
+        EXPECT_EQ (fetch (address).outcome, c.read ? Outcome::complete : Outcome::incomplete);
+        EXPECT_EQ (server.getNumRequests ("image.bin") > 0, c.read) << "requests seen: " << server.getNumRequests ("image.bin");
     }
-
-    EXPECT_EQ (server.getNumRequests ("image.bin"), 0);
-
-    // With its own authority trusted, the same server is read: the refusals were the certificate's.
-    const ScopedTrustedCertificates trust (certificates.getAuthority());
-    EXPECT_EQ (fetch (address).outcome, Outcome::complete);
 }
 
 //==============================================================================

@@ -9,28 +9,19 @@ namespace
 {
     const char* const libraryNames[] = { "libcurl-gnutls.so.4", "libcurl.so.4", "libcurl.so", "libcurl.4.dylib" };
 
+    using GlobalInit = decltype (&curl_global_init);
+
     template <typename Function>
     bool resolve (void* library, Function& function, const char* name)
     {
-        function = library != nullptr ? reinterpret_cast<Function> (dlsym (library, name)) : nullptr;
+        function = reinterpret_cast<Function> (dlsym (library, name));
         return function != nullptr;
     }
 
-    const CurlLibrary* load()
+    /** Whether the library has every function that is called here. */
+    bool resolveAll (void* library, CurlLibrary& c, GlobalInit& globalInit)
     {
-        // Never closed: the library must stay mapped for the process's lifetime.
-        void* library = nullptr;
-
-        for (auto* name : libraryNames)
-            if ((library = dlopen (name, RTLD_LOCAL | RTLD_NOW)) != nullptr)
-                break;
-
-        static CurlLibrary curl;
-        auto& c = curl;
-        using GlobalInit = decltype (&curl_global_init);
-        GlobalInit globalInit = nullptr;
-
-        const auto complete = resolve (library, globalInit, "curl_global_init")
+        return resolve (library, globalInit, "curl_global_init")
             && resolve (library, c.easy_init, "curl_easy_init")
             && resolve (library, c.easy_cleanup, "curl_easy_cleanup")
             && resolve (library, c.easy_setopt, "curl_easy_setopt")
@@ -48,11 +39,38 @@ namespace
             && resolve (library, c.url_set, "curl_url_set")
             && resolve (library, c.url_get, "curl_url_get")
             && resolve (library, c.free, "curl_free");
+    }
 
-        if (! complete || globalInit (CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            return nullptr;
+    const CurlLibrary* load()
+    {
+        static CurlLibrary curl;
 
-        return &curl;
+        for (auto* name : libraryNames)
+        {
+            auto* library = dlopen (name, RTLD_LOCAL | RTLD_NOW);
+
+            if (library == nullptr)
+                continue;
+
+            CurlLibrary found;
+            GlobalInit globalInit = nullptr;
+
+            if (! resolveAll (library, found, globalInit))
+            {
+                // An older or partial libcurl under this name: the next name may have a whole one.
+                dlclose (library);
+                continue;
+            }
+
+            // Never closed from here on: the library must stay mapped for the process's lifetime.
+            if (globalInit (CURL_GLOBAL_DEFAULT) != CURLE_OK)
+                return nullptr;
+
+            curl = found;
+            return &curl;
+        }
+
+        return nullptr;
     }
 }
 

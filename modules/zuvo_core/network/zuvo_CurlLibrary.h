@@ -12,14 +12,16 @@ namespace zuvo
     every start.
 
     The library is looked for under the names that the system's packages
-    install; once loaded it stays loaded for the rest of the process, since a
-    name look-up that a cancelled request left behind may still return into
-    it. get() is safe to call from any thread.
+    install, in turn: one that lacks a function called here (an older
+    release) is closed again and the next name tried. The one used stays
+    loaded for the rest of the process, since a name look-up that a
+    cancelled request left behind may still return into it. get() is safe to
+    call from any thread.
 */
 struct CurlLibrary
 {
-    /** The library, loaded on the first call; nullptr when it cannot be
-        loaded, lacks a function that is called here, or fails to start. */
+    /** The library, loaded on the first call; nullptr when no name gives
+        one with every function called here, or it fails to start. */
     static const CurlLibrary* get();
 
     decltype (&curl_easy_init) easy_init = nullptr;

@@ -11,9 +11,9 @@ namespace
     constexpr int answerTimeoutMs = 30000;
 }
 
-LoopbackHttpsServer::LoopbackHttpsServer (const TestCertificates& certificates)
+LoopbackHttpsServer::LoopbackHttpsServer (const TestCertificates& certificates, TestCertificates::Host shown)
     : process ({ python, VTR_TEST_HELPERS_DIR "/loopback_https_server.py",
-                 certificates.getServerCertificate().getFullPathName(),
+                 certificates.getServerCertificate (shown).getFullPathName(),
                  certificates.getServerKey().getFullPathName() })
 {
     port = juce::JSON::parse (process.readLine (answerTimeoutMs))["port"];

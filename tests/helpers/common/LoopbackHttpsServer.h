@@ -7,9 +7,10 @@
 /** An HTTP/2 server over TLS on 127.0.0.1, on a free port, for the lifetime
     of the object: tests/helpers/loopback_https_server.py on Debian's
     python3-h2, which this object starts and stops. It speaks only HTTP/2
-    (ALPN "h2"), shows the server certificate given, answers each GET
-    request from a table of paths (a path not in the table gets 404), counts
-    the requests per path and keeps their headers.
+    (ALPN "h2"), shows the server certificate of the certificates given for
+    the host given, answers each GET request from a table of paths (a path
+    not in the table gets 404), counts the requests per path and keeps their
+    headers.
 
     The object is ready once made: the server takes connections, and an
     answer that serve() returned from is in force. Message thread.
@@ -17,7 +18,8 @@
 class LoopbackHttpsServer
 {
 public:
-    explicit LoopbackHttpsServer (const TestCertificates& certificates);
+    explicit LoopbackHttpsServer (const TestCertificates& certificates,
+                                  TestCertificates::Host shown = TestCertificates::Host::loopback);
 
     /** "https://127.0.0.1:<port>/"; empty when the server did not start. */
     juce::String getBaseAddress() const;
