@@ -70,6 +70,7 @@ const juce::Rectangle<int> fileRows[] { { 22, 83, 556, 22 }, { 22, 105, 556, 22 
 const juce::Rectangle<int> fileNameInRow { 54, 4, 100, 14 };
 const juce::Rectangle<int> fileNameBox { 43, 428, 534, 18 };
 const juce::Point<int> fileDialogConfirm { 543, 475 };
+const juce::Rectangle<int> fileDialogConfirmText { 513, 467, 60, 16 };
 
 /** The firmware wizard's step buttons, from "Connect" (1) to "Upgrade" (5). */
 juce::Point<int> wizardStepButton (int step)    { return { 62 + 96 * (step - 1), 102 }; }
@@ -579,12 +580,25 @@ protected:
     }
 
     /** Types the name into the file dialog's focused name box, clicks the
-        confirm button and waits until the dialog has gone. */
+        confirm button once the dialog offers it for that name, and waits
+        until the dialog has gone. */
     void typeNameAndConfirm (Window dialog, const std::string& name) const
     {
         server.typeText (name);
+        ASSERT_TRUE (x_session::waitUntil ([&] { return offersToConfirm (dialog); })) << "the dialog takes no file of that name";
         clickAt (dialog, fileDialogConfirm);
         ASSERT_TRUE (x_session::waitUntil ([&] { return ! server.exists (dialog); })) << "the dialog stays open";
+    }
+
+    /** Whether the file dialog's confirm button is enabled: its text is drawn
+        bright, not faded. */
+    bool offersToConfirm (Window dialog) const
+    {
+        const auto text = pixelsIn (dialog, fileDialogConfirmText);
+        return std::any_of (text.begin(), text.end(), [] (auto pixel)
+        {
+            return juce::Colour ((juce::uint32) pixel | 0xff000000).getPerceivedBrightness() > 0.8f;
+        });
     }
 
     /** In the file dialog, clicks the file in the row and waits until the
