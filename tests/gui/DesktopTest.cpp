@@ -63,10 +63,10 @@ const juce::Rectangle<int> functionName { 346, 520, 40, 16 };
 
 const juce::Point<int> loadFileButton { 584, 557 }, saveFileButton { 690, 557 }, firmwareUpgradeButton { 94, 557 };
 
-/** The framework's file dialog (600 x 500): its list's first two rows, where
-    the rows show a file's name, its file name box and the button that
-    confirms the choice ("Open" or "Save"). */
-const juce::Rectangle<int> fileRows[] { { 22, 83, 556, 22 }, { 22, 105, 556, 22 } };
+/** The framework's file dialog (600 x 500): its list's rows (from 0), where
+    a row shows its file's name, its file name box and the button that
+    confirms the choice ("Open" or "Save"), with that button's text. */
+juce::Rectangle<int> fileRow (int index)    { return { 22, 83 + 22 * index, 556, 22 }; }
 const juce::Rectangle<int> fileNameInRow { 54, 4, 100, 14 };
 const juce::Rectangle<int> fileNameBox { 43, 428, 534, 18 };
 const juce::Point<int> fileDialogConfirm { 543, 475 };
@@ -553,20 +553,20 @@ protected:
         return std::any_of (pixels.begin(), pixels.end(), [&pixels] (auto pixel) { return pixel != pixels.front(); });
     }
 
-    /** The file dialog of that title once the window manager has placed it
-        and made it active, and it lists its first two files. */
-    Window readyFileDialog (const char* title) const
+    /** The file dialog of that title if the window manager has placed it and
+        made it active, and it lists that many files; else None. */
+    Window fileDialogListing (const char* title, int numFiles) const
     {
-        Window dialog = None;
-        const auto ready = x_session::waitUntil ([&]
-        {
-            dialog = findPaintedWindow (title);
-            return dialog != None && isPlaced (dialog)
-                   && showsSomething (dialog, fileNameInRow + fileRows[0].getPosition())
-                   && showsSomething (dialog, fileNameInRow + fileRows[1].getPosition());
-        });
+        const auto dialog = findPaintedWindow (title);
 
-        return ready ? dialog : None;
+        if (dialog == None || ! isPlaced (dialog))
+            return None;
+
+        for (int row = 0; row < numFiles; ++row)
+            if (! showsSomething (dialog, fileNameInRow + fileRow (row).getPosition()))
+                return None;
+
+        return dialog;
     }
 
     /** Clicks the file dialog's name box and waits until it has the keyboard
@@ -607,10 +607,10 @@ protected:
         file from the list and then chose another by name. */
     void typeNameOverClickedFile (Window dialog, int row, const std::string& name) const
     {
-        const auto rowBackground = [&] (int r) { return server.pixelsOf (dialog, 300, fileRows[r].getCentreY(), 1, 1); };
+        const auto rowBackground = [&] (int r) { return server.pixelsOf (dialog, 300, fileRow (r).getCentreY(), 1, 1); };
         const auto otherRow = 1 - row;
 
-        clickAt (dialog, fileRows[row].getCentre());
+        clickAt (dialog, fileRow (row).getCentre());
         ASSERT_TRUE (x_session::waitUntil ([&] { return rowBackground (row) != rowBackground (otherRow)
                                                         && showsSomething (dialog, fileNameBox); }))
             << "the click on the file neither highlights it nor puts its name into the box";
@@ -818,7 +818,7 @@ TEST_F (Desktop, LoadMappingOpensTheFileWhoseNameWasTypedOverAClickedOne)
 {
     Window dialog = None;
     ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, loadFileButton); },
-                                         [&] { return (dialog = readyFileDialog ("Load Mapping")) != None; }));
+                                         [&] { return (dialog = fileDialogListing ("Load Mapping", 2)) != None; }));
 
     ASSERT_NO_FATAL_FAILURE (typeNameOverClickedFile (dialog, 0, "beta.rilo"));
 
@@ -831,7 +831,7 @@ TEST_F (Desktop, SaveMappingWritesAMappingFileThatTheLoadDialogLists)
 {
     Window dialog = None;
     ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, saveFileButton); },
-                                         [&] { return (dialog = readyFileDialog ("Save Mapping")) != None; }));
+                                         [&] { return (dialog = fileDialogListing ("Save Mapping", 2)) != None; }));
 
     ASSERT_NO_FATAL_FAILURE (focusFileNameBox (dialog));
     ASSERT_NO_FATAL_FAILURE (typeNameAndConfirm (dialog, "Live set 1.2"));
@@ -841,9 +841,8 @@ TEST_F (Desktop, SaveMappingWritesAMappingFileThatTheLoadDialogLists)
     EXPECT_FALSE (documents.folder.getChildFile ("Live set 1.2").exists());
 
     // The Load dialog lists it beside the other two.
-    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (window, loadFileButton); },
-                                         [&] { return (dialog = readyFileDialog ("Load Mapping")) != None; }));
-    EXPECT_TRUE (showsSomething (dialog, fileNameInRow + fileRows[1].getPosition().translated (0, fileRows[0].getHeight())));
+    EXPECT_TRUE (x_session::repeatUntil ([&] { clickAt (window, loadFileButton); },
+                                         [&] { return fileDialogListing ("Load Mapping", 3) != None; }));
 }
 
 TEST_F (Desktop, TheFirmwareFileChooserOpensTheImageWhoseNameWasTyped)
@@ -875,8 +874,8 @@ TEST_F (Desktop, TheFirmwareFileChooserOpensTheImageWhoseNameWasTyped)
     // Step 4: no catalogue, so the file chooser. The wrong unit's image is
     // clicked first, then the controller's image is chosen by name.
     clickAt (wizard, wizardStepButton (4));
-    const auto chooser = readyFileDialog ("Choose The Firmware File");
-    ASSERT_NE (chooser, None);
+    Window chooser = None;
+    ASSERT_TRUE (x_session::waitUntil ([&] { return (chooser = fileDialogListing ("Choose The Firmware File", 2)) != None; }));
     ASSERT_NO_FATAL_FAILURE (typeNameOverClickedFile (chooser, 1, "vantor_m+_v1.2.bin"));
 
     ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 80) || findPaintedWindow ("Load File") != None; }));
