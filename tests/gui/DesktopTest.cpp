@@ -847,7 +847,8 @@ TEST_F (Desktop, SaveMappingWritesAMappingFileThatTheLoadDialogLists)
 
 TEST_F (Desktop, TheFirmwareFileChooserOpensTheImageWhoseNameWasTyped)
 {
-    // Both images are valid for a unit; only the controller's passes the name check for the controller.
+    // Two images alike but for the unit they are named for: the wizard takes
+    // only the controller's for the controller.
     for (const auto* name : { "vantor_m+_v1.2.bin", "vantor_x+_v1.1.bin" })
     {
         juce::MemoryBlock image (1024);
