@@ -27,7 +27,7 @@ TEST_F (DownloadLibraryOnDemand, IsLoadedByTheFirstRequestAndNotBefore)
     Window mainWindow = None;
     ASSERT_TRUE (x_session::waitUntil ([&]
     {
-        mainWindow = server.findShownWindow (mainWindowTitle);
+        mainWindow = server.findShownWindow (editor_screen::mainWindowTitle);
         return mainWindow != None && server.showsPaintedContent (mainWindow);
     })) << "the editor shows no painted window";
 
@@ -41,7 +41,7 @@ TEST_F (DownloadLibraryOnDemand, IsLoadedByTheFirstRequestAndNotBefore)
     ASSERT_EQ (firmwareServer.getNumRequests(), 0);
 
     // Step 4 online asks the firmware server for its catalogue first.
-    ASSERT_TRUE (x_session::repeatUntil ([&] { server.clickAt (wizard, wizardStepButton (3).x, wizardStepButton (3).y); },
+    ASSERT_TRUE (x_session::repeatUntil ([&] { server.clickAt (wizard, editor_screen::wizardStepButton (3).x, editor_screen::wizardStepButton (3).y); },
                                          [&] { return firmwareServer.getNumRequests ("firmware.xml") > 0; }))
         << "step 4 never asked for the catalogue";
 

@@ -64,7 +64,7 @@ protected:
         Window wizard = None;
         ASSERT_NO_FATAL_FAILURE (openWizardAtStep4 (mainWindow, wizard));
 
-        const auto versionDialog = clickUntilShown (wizard, wizardStepButton (3), firmwareDialogTitle);
+        const auto versionDialog = clickUntilShown (wizard, editor_screen::wizardStepButton (3), firmwareDialogTitle);
         ASSERT_TRUE (versionDialog != None && confirm (versionDialog, firmwareDialogTitle)) << "step 4";
 
         ASSERT_TRUE (x_session::waitUntil ([&] { return progress() > progressBefore; })) << "the download never started";
@@ -99,7 +99,7 @@ TEST_F (QuitDuringDownload, EveryKindOfQuitEndsTheProgramWithinTwoSeconds)
         auto editor = startEditorWithHangingLookUps();
         ASSERT_TRUE (editor->wasStarted());
 
-        const auto mainWindow = waitForWindow (mainWindowTitle);
+        const auto mainWindow = waitForWindow (editor_screen::mainWindowTitle);
         ASSERT_NE (mainWindow, None) << "the editor shows no window";
         ASSERT_NO_FATAL_FAILURE (startDownload (mainWindow, road.progress));
 

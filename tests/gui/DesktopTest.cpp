@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/TemporaryFolder.h"
+#include "gui/EditorScreen.h"
 #include "gui/XSession.h"
 
 // The editor as a separate process on an X server of its own with a window
@@ -20,7 +21,6 @@
 
 namespace
 {
-const char* const windowTitle = "Vantor M+/X+ Rilo V2.19";
 const char* const pickerTitle = "Select your device";
 
 /** The colours of an open drop-down list: the framework's dark scheme. */
@@ -61,7 +61,7 @@ const std::pair<juce::Rectangle<int>, juce::Rectangle<int>> editorButtonRows { {
 /** Where the function box shows the name of the selected control's function. */
 const juce::Rectangle<int> functionName { 346, 520, 40, 16 };
 
-const juce::Point<int> loadFileButton { 584, 557 }, saveFileButton { 690, 557 }, firmwareUpgradeButton { 94, 557 };
+const juce::Point<int> loadFileButton { 584, 557 }, saveFileButton { 690, 557 };
 
 /** The framework's file dialog (600 x 500): its list's rows (from 0), where
     a row shows its file's name, its file name box and the button that
@@ -71,9 +71,6 @@ const juce::Rectangle<int> fileNameInRow { 54, 4, 100, 14 };
 const juce::Rectangle<int> fileNameBox { 43, 428, 534, 18 };
 const juce::Point<int> fileDialogConfirm { 543, 475 };
 const juce::Rectangle<int> fileDialogConfirmText { 513, 467, 60, 16 };
-
-/** The firmware wizard's step buttons, from "Connect" (1) to "Upgrade" (5). */
-juce::Point<int> wizardStepButton (int step)    { return { 62 + 96 * (step - 1), 102 }; }
 
 /** The unit dialog's "OK" (the first button of its row, like the picker's "Connect"). */
 const juce::Point<int> unitDialogOk { 140, 175 };
@@ -221,7 +218,7 @@ protected:
         // looked at is the shown one, whichever that is by now.
         ASSERT_TRUE (x_session::waitUntil ([this]
         {
-            window = findPaintedWindow (windowTitle);
+            window = findPaintedWindow (editor_screen::mainWindowTitle);
             return window != None && isPlaced (window) && answersThePointer (window, editorButtonRows);
         })) << "the editor shows no window that the window manager has placed and made active, and that follows the pointer"
             << (editor->isRunning() ? "" : "; it ended with " + std::to_string (editor->getExitCode()));
@@ -632,7 +629,7 @@ protected:
         Window unitDialog = None;
         ASSERT_TRUE (x_session::waitUntil ([&]
         {
-            unitDialog = findPaintedDialog ("Choose Your Zuvo Device");
+            unitDialog = findPaintedDialog (editor_screen::unitDialogTitle);
             return unitDialog != None && isPlaced (unitDialog) && answersThePointer (unitDialog, pickerButtonRows);
         })) << "the unit dialog does not show";
 
@@ -644,12 +641,12 @@ protected:
     {
         Window warning = None, wizard = None;
 
-        if (! x_session::repeatUntil ([&] { clickAt (window, firmwareUpgradeButton); },
-                                      [&] { return (warning = findPaintedWindow ("Firmware Upgrader about to start")) != None; }))
+        if (! x_session::repeatUntil ([&] { clickAt (window, editor_screen::firmwareUpgradeButton); },
+                                      [&] { return (warning = findPaintedWindow (editor_screen::hubWarningTitle)) != None; }))
             return None;
 
         x_session::repeatUntil ([&] { server.sendKey (warning, XK_Return); },
-                                [&] { return (wizard = findPaintedDialog ("Firmware Upgrade")) != None && isPlaced (wizard); });
+                                [&] { return (wizard = findPaintedDialog (editor_screen::wizardTitle)) != None && isPlaced (wizard); });
         return wizard;
     }
 
@@ -807,8 +804,8 @@ TEST_F (Desktop, TheFirmwareWizardAndItsStepDialogsOpenCentredOnTheirWindowAtThe
     // Its first step asks which unit to upgrade; a second click changes nothing
     // while that dialog is open.
     Window unitDialog = None;
-    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, wizardStepButton (1)); },
-                                         [&] { return (unitDialog = findPaintedDialog ("Choose Your Zuvo Device")) != None && isPlaced (unitDialog); }));
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, editor_screen::wizardStepButton (0)); },
+                                         [&] { return (unitDialog = findPaintedDialog (editor_screen::unitDialogTitle)) != None && isPlaced (unitDialog); }));
     EXPECT_TRUE (isCentredOnAndBelongsTo (unitDialog, wizard));
     EXPECT_TRUE (wasOnlyShownAt (unitDialog, { 300, 200 }));
     EXPECT_TRUE (holdsItsSize (unitDialog, { 300, 200 }));
@@ -860,21 +857,21 @@ TEST_F (Desktop, TheFirmwareFileChooserOpensTheImageWhoseNameWasTyped)
     ASSERT_NE (wizard, None) << "the wizard does not open";
 
     // Steps 1 to 3: the unit, its upgrade mode, its loader's ports.
-    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, wizardStepButton (1)); },
-                                         [&] { return findPaintedDialog ("Choose Your Zuvo Device") != None; }));
+    ASSERT_TRUE (x_session::repeatUntil ([&] { clickAt (wizard, editor_screen::wizardStepButton (0)); },
+                                         [&] { return findPaintedDialog (editor_screen::unitDialogTitle) != None; }));
     ASSERT_NO_FATAL_FAILURE (confirmUnitDialog());
     ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 20); })) << "step 1 does not end";
 
-    clickAt (wizard, wizardStepButton (2));
+    clickAt (wizard, editor_screen::wizardStepButton (1));
     ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 40); })) << "step 2 does not end";
 
-    clickAt (wizard, wizardStepButton (3));
+    clickAt (wizard, editor_screen::wizardStepButton (2));
     ASSERT_NO_FATAL_FAILURE (confirmUnitDialog());
     ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 60); })) << "step 3 does not end";
 
     // Step 4: no catalogue, so the file chooser. The wrong unit's image is
     // clicked first, then the controller's image is chosen by name.
-    clickAt (wizard, wizardStepButton (4));
+    clickAt (wizard, editor_screen::wizardStepButton (3));
     Window chooser = None;
     ASSERT_TRUE (x_session::waitUntil ([&] { return (chooser = fileDialogListing ("Choose The Firmware File", 2)) != None; }));
     ASSERT_NO_FATAL_FAILURE (typeNameOverClickedFile (chooser, 1, "vantor_m+_v1.2.bin"));
@@ -882,6 +879,6 @@ TEST_F (Desktop, TheFirmwareFileChooserOpensTheImageWhoseNameWasTyped)
     ASSERT_TRUE (x_session::waitUntil ([&] { return showsProgress (wizard, 80) || findPaintedWindow ("Load File") != None; }));
     ASSERT_EQ (findPaintedWindow ("Load File"), None) << "the clicked image was opened, and refused";
 
-    clickAt (wizard, wizardStepButton (5));
+    clickAt (wizard, editor_screen::wizardStepButton (4));
     EXPECT_TRUE (x_session::waitUntil ([&] { return findPaintedWindow ("Firmware Upgrade Success") != None; }));
 }

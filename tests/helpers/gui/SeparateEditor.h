@@ -6,6 +6,7 @@
 
 #include "common/LoopbackHttpServer.h"
 #include "common/TemporaryFolder.h"
+#include "EditorScreen.h"
 #include "XSession.h"
 
 /**
@@ -17,11 +18,7 @@
 class SeparateEditor : public ::testing::Test
 {
 protected:
-    static constexpr const char* mainWindowTitle = "Vantor M+/X+ Rilo V2.19";
     static constexpr const char* firmwareDialogTitle = "Firmware Version";
-
-    /** The middle of a step button of the wizard (0 to 4). */
-    static juce::Point<int> wizardStepButton (int step)   { return { 62 + 96 * step, 102 }; }
 
     void SetUp() override
     {
@@ -78,36 +75,30 @@ protected:
         for step 4, which loads the firmware. */
     void openWizardAtStep4 (Window mainWindow, Window& wizard) const
     {
-        const auto warning = clickUntilShown (mainWindow, firmwareUpgradeButton, hubWarningTitle);
+        const auto warning = clickUntilShown (mainWindow, editor_screen::firmwareUpgradeButton, editor_screen::hubWarningTitle);
         ASSERT_NE (warning, None) << "no hub warning";
 
         ASSERT_TRUE (x_session::repeatUntil ([&] { server.sendKey (warning, XK_Return); },
-                                             [&] { return (wizard = server.findShownWindow (wizardTitle)) != None; }))
+                                             [&] { return (wizard = server.findShownWindow (editor_screen::wizardTitle)) != None; }))
             << "no wizard";
 
-        const auto unitDialog = clickUntilShown (wizard, wizardStepButton (0), deviceDialogTitle);
+        const auto unitDialog = clickUntilShown (wizard, editor_screen::wizardStepButton (0), editor_screen::unitDialogTitle);
         ASSERT_NE (unitDialog, None) << "step 1 dialog";
-        ASSERT_TRUE (confirm (unitDialog, deviceDialogTitle)) << "step 1";
+        ASSERT_TRUE (confirm (unitDialog, editor_screen::unitDialogTitle)) << "step 1";
 
         // "Activate" answers once "Enter" has put the unit into upgrade mode.
         Window upgradePortDialog = None;
 
         for (int i = 0; i < 4 && upgradePortDialog == None; ++i)
         {
-            server.clickAt (wizard, wizardStepButton (1).x, wizardStepButton (1).y);
-            upgradePortDialog = clickUntilShown (wizard, wizardStepButton (2), deviceDialogTitle, std::chrono::seconds (5));
+            server.clickAt (wizard, editor_screen::wizardStepButton (1).x, editor_screen::wizardStepButton (1).y);
+            upgradePortDialog = clickUntilShown (wizard, editor_screen::wizardStepButton (2), editor_screen::unitDialogTitle, std::chrono::seconds (5));
         }
 
-        ASSERT_TRUE (upgradePortDialog != None && confirm (upgradePortDialog, deviceDialogTitle)) << "steps 2 and 3";
+        ASSERT_TRUE (upgradePortDialog != None && confirm (upgradePortDialog, editor_screen::unitDialogTitle)) << "steps 2 and 3";
     }
 
     x_session::PrivateServer server;
     ScopedTemporaryFolder settings { "editor-settings" }, instances { "editor-instances" };
     LoopbackHttpServer firmwareServer;
-
-private:
-    static constexpr const char* hubWarningTitle = "Firmware Upgrader about to start";
-    static constexpr const char* wizardTitle = "Firmware Upgrade";
-    static constexpr const char* deviceDialogTitle = "Choose Your Zuvo Device";
-    static constexpr juce::Point<int> firmwareUpgradeButton { 94, 557 };
 };
